@@ -1,0 +1,143 @@
+// SPDX-FileCopyrightText: 2026 The Dugwise authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform/Linux/GvfsMetadata.h"
+#include "support/SampleFiles.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace dugwise;
+using namespace dugwise::test;
+
+/// Reads what the real GVFS has written: on a session bus of its own, for one run of this test.
+class TstGvfsMetadata : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const QString &program : {u"dbus-run-session"_s, u"gio"_s}) {
+            if (QStandardPaths::findExecutable(program).isEmpty())
+                QSKIP("without dbus-daemon and libglib2.0-bin there is no GVFS to write");
+        }
+        writeFile(home() + u"/set.sh"_s, kScript);
+        QProcess session;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home());
+        environment.insert(u"XDG_DATA_HOME"_s, home() + u"/data"_s);
+        environment.insert(u"XDG_RUNTIME_DIR"_s, home() + u"/run"_s);
+        environment.remove(u"GIO_USE_VFS"_s);
+        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+        session.setProcessEnvironment(environment);
+        session.start(u"dbus-run-session"_s, {u"--"_s, u"sh"_s, home() + u"/set.sh"_s});
+        QVERIFY(session.waitForFinished(60'000));
+        if (!QFile::exists(home() + u"/journal/home"_s))
+            QSKIP("without the package gvfs there is no GVFS to write");
+    }
+
+    void readsTheJournal() { QCOMPARE(sources(u"journal"_s), kExpected); }
+
+    void readsTheTree()
+    {
+        // It is written anew when the journal is full.
+        QVERIFY(QFileInfo(tree(u"full"_s)).size() > QFileInfo(tree(u"journal"_s)).size());
+        QCOMPARE(sources(u"full"_s), kExpected);
+        for (const QString &log : QDir(home() + u"/full"_s).entryList({u"home-*"_s}))
+            QVERIFY(QFile::remove(home() + u"/full/"_s + log));
+        QCOMPARE(sources(u"full"_s), kExpected);
+    }
+
+    void seesAChange()
+    {
+        QCOMPARE(gvfsTreeState(tree(u"journal"_s)), gvfsTreeState(tree(u"journal"_s)));
+        QCOMPARE(gvfsTreeState(tree(u"journal"_s)).size(), 2);
+        for (const StoreFileState &file : gvfsTreeState(tree(u"journal"_s)))
+            QVERIFY2(file.exists, qPrintable(file.path));
+    }
+
+    void outlivesBrokenFiles()
+    {
+        const QString broken = home() + u"/broken"_s;
+        for (const QString &kind : {u"journal"_s, u"full"_s}) {
+            const QByteArray sound = readFile(tree(kind));
+            const QByteArray log = readFile(gvfsTreeState(tree(kind))[1].path);
+            for (qsizetype at = 0; at < std::min<qsizetype>(sound.size(), 3000); at += 3) {
+                writeFile(broken, sound.first(at));
+                QVERIFY(at == sound.size() || readGvfsMetadata(broken, {}).lastUses.isEmpty());
+                writeFile(broken, QByteArray(sound).replace(at, 4, "\xff\xff\xff\xff"));
+                QVERIFY(readGvfsMetadata(broken, {}).lastUses.isEmpty());
+            }
+            // Only what is before the damage is believed.
+            writeFile(broken, sound);
+            const QString journal = gvfsTreeState(broken)[1].path;
+            writeFile(journal, log);
+            const qsizetype whole = readGvfsMetadata(broken, {}).downloads.size();
+            for (qsizetype at = 20; at < std::min<qsizetype>(log.size(), 1000); at += 7) {
+                writeFile(journal, QByteArray(log).replace(at, 1, "\xa5"));
+                QVERIFY(readGvfsMetadata(broken, {}).downloads.size() <= whole + 1);
+                writeFile(journal, log.first(at));
+                QVERIFY(readGvfsMetadata(broken, {}).downloads.size() <= whole + 1);
+            }
+        }
+    }
+
+private:
+    // Renames and removals by programs of the desktop are in the journal too. The many files fill
+    // it; a copy is taken before and after that.
+    static constexpr auto kScript = R"(
+mkdir -p "$HOME/Downloads/sub" && cd "$HOME/Downloads" || exit 1
+touch a.pdf 'Grün 1.pdf' credentials renamed-before other unset removed sub/x
+set() { gio set -t string "$1" metadata::download-uri "$2"; }
+set a.pdf https://old.example/
+set a.pdf https://a.example/a.pdf
+set 'Grün 1.pdf' https://b.example/1
+set credentials https://me:secret@c.example/
+set renamed-before https://d.example/
+set sub/x https://e.example/x
+set unset https://f.example/
+set removed https://g.example/
+gio set -t string other metadata::icon-name document
+gio rename renamed-before renamed
+gio rename sub moved
+gio set -t unset unset metadata::download-uri
+gio remove removed
+cp -r "$XDG_DATA_HOME/gvfs-metadata" "$HOME/journal"
+touch filler
+for i in $(seq 400); do
+  gio set -t string filler metadata::filler "$i-01234567890123456789012345678901234567890123456789"
+done
+cp -r "$XDG_DATA_HOME/gvfs-metadata" "$HOME/full"
+)";
+
+    static inline const QMap<QString, QString> kExpected{
+        {u"/Downloads/a.pdf"_s, u"https://a.example/a.pdf"_s},
+        {u"/Downloads/Grün 1.pdf"_s, u"https://b.example/1"_s},
+        {u"/Downloads/credentials"_s, u"https://c.example/"_s},
+        {u"/Downloads/renamed"_s, u"https://d.example/"_s},
+        {u"/Downloads/moved/x"_s, u"https://e.example/x"_s},
+    };
+
+    [[nodiscard]] QString home() const { return m_folder.path(); }
+    [[nodiscard]] QString tree(const QString &copy) const
+    {
+        return home() + u'/' + copy + u"/home"_s;
+    }
+    /// Paths below the home folder and their addresses, as one copy of the store has them.
+    [[nodiscard]] QMap<QString, QString> sources(const QString &copy) const
+    {
+        QMap<QString, QString> found;
+        const StoreFacts facts = readGvfsMetadata(tree(copy), u"/home/me"_s);
+        for (const auto &[path, downloads] : facts.downloads.asKeyValueRange())
+            found.insert(path.mid(8), downloads.first().source);
+        return found;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+QTEST_GUILESS_MAIN(TstGvfsMetadata)
+#include "tst_GvfsMetadata.moc"
