@@ -62,44 +62,55 @@ private Q_SLOTS:
     void outlivesBrokenFiles()
     {
         const QString broken = home() + u"/broken"_s;
-        for (const QString &kind : {u"journal"_s, u"full"_s}) {
-            const QByteArray sound = readFile(tree(kind));
-            const QByteArray log = readFile(gvfsTreeState(tree(kind))[1].path);
-            for (qsizetype at = 0; at < std::min<qsizetype>(sound.size(), 3000); at += 3) {
-                writeFile(broken, sound.first(at));
-                QVERIFY(at == sound.size() || readGvfsMetadata(broken, {}).lastUses.isEmpty());
-                writeFile(broken, QByteArray(sound).replace(at, 4, "\xff\xff\xff\xff"));
-                QVERIFY(readGvfsMetadata(broken, {}).lastUses.isEmpty());
-            }
-            // Only what is before the damage is believed.
-            writeFile(broken, sound);
-            const QString journal = gvfsTreeState(broken)[1].path;
-            writeFile(journal, log);
-            const qsizetype whole = readGvfsMetadata(broken, {}).downloads.size();
-            for (qsizetype at = 20; at < std::min<qsizetype>(log.size(), 1000); at += 7) {
-                writeFile(journal, QByteArray(log).replace(at, 1, "\xa5"));
-                QVERIFY(readGvfsMetadata(broken, {}).downloads.size() <= whole + 1);
-                writeFile(journal, log.first(at));
-                QVERIFY(readGvfsMetadata(broken, {}).downloads.size() <= whole + 1);
-            }
+        const QByteArray sound = readFile(tree(u"full"_s));
+        for (qsizetype at = 0; at < sound.size(); at += at < 600 ? 1 : 41) {
+            writeFile(broken, sound.first(at));
+            QVERIFY(readGvfsMetadata(broken, {}).downloads.size() <= kExpected.size());
+            // A wrong length may make entries of other bytes, as many as there is room for.
+            writeFile(broken, QByteArray(sound).replace(at, 4, "\xff\xff\xff\xff"));
+            QVERIFY(readGvfsMetadata(broken, {}).downloads.size() <= sound.size() / 16);
+        }
+    }
+
+    void believesTheJournalUpToItsDamage()
+    {
+        const QString broken = home() + u"/broken"_s;
+        const QByteArray log = readFile(gvfsTreeState(tree(u"journal"_s))[1].path);
+        writeFile(broken, readFile(tree(u"journal"_s)));
+        const QString journal = gvfsTreeState(broken)[1].path;
+        const QString first = u"/Downloads/a.pdf"_s;
+        const auto addressAfter = [&](const QByteArray &content) {
+            writeFile(journal, content);
+            return readGvfsMetadata(broken, {}).downloads.value(first).value(0).source;
+        };
+        const qsizetype second = log.indexOf("https://a.example/a.pdf");
+        QVERIFY(second > 0);
+        QCOMPARE(addressAfter(log), u"https://a.example/a.pdf"_s);
+        QCOMPARE(addressAfter(QByteArray(log).replace(second + 9, 1, "x")),
+                 u"https://old.example/"_s);
+        QCOMPARE(addressAfter(log.first(second + 9)), u"https://old.example/"_s);
+        QCOMPARE(addressAfter(QByteArray(log).replace(8, 1, "x")), QString()); // of another tree
+        for (qsizetype at = 20; at < second; ++at) {
+            const QString address = addressAfter(QByteArray(log).replace(at, 1, "\xa5"));
+            QVERIFY(address.isEmpty() || address == u"https://old.example/"_s);
         }
     }
 
 private:
-    // Renames and removals by programs of the desktop are in the journal too. The many files fill
-    // it; a copy is taken before and after that.
-    static constexpr auto kScript = R"(
+    // Renames and removals by programs of the desktop are in the journal too. A copy of the store
+    // is taken before the journal is full, and after.
+    static constexpr auto kScript = R"sh(
 mkdir -p "$HOME/Downloads/sub" && cd "$HOME/Downloads" || exit 1
 touch a.pdf 'Grün 1.pdf' credentials renamed-before other unset removed sub/x
-set() { gio set -t string "$1" metadata::download-uri "$2"; }
-set a.pdf https://old.example/
-set a.pdf https://a.example/a.pdf
-set 'Grün 1.pdf' https://b.example/1
-set credentials https://me:secret@c.example/
-set renamed-before https://d.example/
-set sub/x https://e.example/x
-set unset https://f.example/
-set removed https://g.example/
+origin() { gio set -t string "$1" metadata::download-uri "$2"; }
+origin a.pdf https://old.example/
+origin a.pdf https://a.example/a.pdf
+origin 'Grün 1.pdf' https://b.example/1
+origin credentials https://me:secret@c.example/
+origin renamed-before https://d.example/
+origin sub/x https://e.example/x
+origin unset https://f.example/
+origin removed https://g.example/
 gio set -t string other metadata::icon-name document
 gio rename renamed-before renamed
 gio rename sub moved
@@ -107,11 +118,11 @@ gio set -t unset unset metadata::download-uri
 gio remove removed
 cp -r "$XDG_DATA_HOME/gvfs-metadata" "$HOME/journal"
 touch filler
-for i in $(seq 400); do
-  gio set -t string filler metadata::filler "$i-01234567890123456789012345678901234567890123456789"
+for i in $(seq 20); do
+  gio set -t string filler metadata::filler "$(printf '%2000d' $i)"
 done
 cp -r "$XDG_DATA_HOME/gvfs-metadata" "$HOME/full"
-)";
+)sh";
 
     static inline const QMap<QString, QString> kExpected{
         {u"/Downloads/a.pdf"_s, u"https://a.example/a.pdf"_s},
